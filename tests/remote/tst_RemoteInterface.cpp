@@ -154,7 +154,12 @@ private slots:
         QCOMPARE(f.get("/api/state", {{"Authorization", "Bearer 0123456789abcdef0123456789abcdee"}}).status, 401);
         QCOMPARE(f.get("/api/state", {{"Authorization", "Bearer 0123456789abcdef0123456789abcdef"}}).status, 200);
         QCOMPARE(f.get("/?token=0123456789abcdef0123456789abcdef").status, 200);
-        QCOMPARE(f.get("/board?token=0123").status, 401);
+        // The pages hold no secret: they load without the token and say what
+        // is missing; nothing else answers without it.
+        QCOMPARE(f.get("/board?token=0123").status, 200);
+        QCOMPARE(f.get("/remote.js").status, 200);
+        QCOMPARE(f.get("/api/state?token=0123").status, 401);
+        QCOMPARE(f.post("/", {}).status, 401);
     }
 
     void eventsFollowEveryChangeOnEveryMirror()
