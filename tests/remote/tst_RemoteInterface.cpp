@@ -96,6 +96,10 @@ private slots:
         QVERIFY2(answer.json["error"].toString().contains(QStringLiteral("JSON")), answer.body);
         QCOMPARE(f.post("/api/step", {{"direction", "sideways"}}).status, 400);
         QCOMPARE(f.post("/api/route", {{"route", "123456"}}).status, 400);
+        // The number is the whole text: a final newline is not let through.
+        const QByteArray before = f.get("/api/state").body;
+        QCOMPARE(f.post("/api/route", {{"route", "12\n"}}).status, 400);
+        QCOMPARE(f.get("/api/state").body, before);
         QCOMPARE(f.post("/api/route", {{"route", "../12"}}).status, 400);
         QCOMPARE(f.post("/api/backlight", {{"state", 3}}).status, 400);
         QCOMPARE(RemoteFixture::finish(f.startPost("/api/step", QByteArray(RemoteApi::MaxBody + 1, ' '))).status, 413);
@@ -150,7 +154,12 @@ private slots:
         QCOMPARE(f.get("/api/state", {{"Authorization", "Bearer 0123456789abcdef0123456789abcdee"}}).status, 401);
         QCOMPARE(f.get("/api/state", {{"Authorization", "Bearer 0123456789abcdef0123456789abcdef"}}).status, 200);
         QCOMPARE(f.get("/?token=0123456789abcdef0123456789abcdef").status, 200);
-        QCOMPARE(f.get("/board?token=0123").status, 401);
+        // The pages hold no secret: they load without the token and say what
+        // is missing; nothing else answers without it.
+        QCOMPARE(f.get("/board?token=0123").status, 200);
+        QCOMPARE(f.get("/remote.js").status, 200);
+        QCOMPARE(f.get("/api/state?token=0123").status, 401);
+        QCOMPARE(f.post("/", {}).status, 401);
     }
 
     void eventsFollowEveryChangeOnEveryMirror()
